@@ -54,16 +54,67 @@ TEST(GitFiles, AnAddressNamesTheRepositoryAndItsOwner) {
       {"https://github.com/owner/name.git", "name", "owner/name"},
       {"git@github.com:owner/name.git", "name", "owner/name"},
       {"ssh://git@ssh.github.com:443/owner/na.me.git", "na.me", "owner/na.me"},
-      {"github.com:name", "name", "github.com/name"},
-      {"github.com", "github.com", {}},
-      {"https://gitlab.com/owner/name.git", "name", {}},
-      {"host:path/name.git.git", "name.git", {}},
-      {"https://github.com/owner/.git", "", {}},
-      {"", "", {}},
+      {"git@github.com-work:owner/name.git", "name", "owner/name"},
+      {"http://me:pass@github.com:8080/owner/name", "name", "owner/name"},
+      {"github.com:name", "name", std::nullopt},
+      {"https://evil.example/github.com/owner/name", "name", std::nullopt},
+      {"/home/me/github.com/owner/name", "name", std::nullopt},
+      {"https://github.com/../..", "..", std::nullopt},
+      {"https://github.com/o /r r", "r r", std::nullopt},
+      {"https://github.com/owner/na\x1Bme", "na\x1Bme", std::nullopt},
+      {"github.com", "github.com", std::nullopt},
+      {"https://gitlab.com/owner/name.git", "name", std::nullopt},
+      {"host:path/name.git.git", "name.git", std::nullopt},
+      {"https://github.com/owner/.git", "", std::nullopt},
+      {"", "", std::nullopt},
   };
   for (const auto& [url, repo, slug] : cases)
     EXPECT_EQ(std::pair(remoteParts(url).repo, remoteParts(url).slug), std::pair(repo, slug)) << url;
   EXPECT_EQ(folderName("/a/b") + folderName("/a/c//") + folderName("/"), "bc");
+}
+
+TEST(GitFiles, NamesThatTheCodeHostAndGitCanHave) {
+  const auto kindsOf = [](const std::string& text) {
+    return std::string(isSlug(text) ? "slug " : "") + (isPullRequestNumber(text) ? "number " : "") +
+           (isBranchName(text) ? "branch" : "");
+  };
+  const std::string nul("o/r\0", 4);
+  const std::string owner(39, 'o');
+  const std::string name(100, 'r');
+  const std::pair<std::string, const char*> cases[] = {
+      {"Ada-1_x/shop.js", "slug branch"},
+      {owner + "/" + name, "slug branch"},
+      {owner + "o/r", "branch"},
+      {"o/" + name + "r", "branch"},
+      {"evil/o/r", "branch"},
+      {"-x/r", ""},
+      {"o/..", ""},
+      {"../..", ""},
+      {"o/", ""},
+      {"/r", ""},
+      {"", ""},
+      {nul, ""},
+      {"o/r?x", ""},
+      {"o /r r", ""},
+      {"o/\x1B", ""},
+      {"https://evil/o/r", ""},
+      {"42", "number branch"},
+      {"042", "branch"},
+      {"999999999999999999", "number branch"},
+      {"1000000000000000000", "branch"},
+      {"-42", ""},
+      {"#42", ""},
+      {"fix/cart-\u00E9", "branch"},
+      {"ada:fix", ""},
+      {"a..b", ""},
+      {"a.lock", ""},
+      {"a/.b", "slug "},
+      {"a@{1}", ""},
+      {"--web", ""},
+      {std::string(4'096, 'b'), "branch"},
+      {std::string(4'097, 'b'), ""},
+  };
+  for (const auto& [text, kinds] : cases) EXPECT_EQ(kindsOf(text), kinds) << text;
 }
 
 // A repository laid by hand, and tools that exist but are never really run.
@@ -88,8 +139,11 @@ TEST_F(GitCacheTest, AnAnswerIsGoodForLessThanFiveMinutes) {
   runner_.answer.output = "3 hours ago\nAdd a thing\n";
   const Git first{"project", "main", "Add a thing", "3 hours ago", false, {}};
   EXPECT_EQ(reader_.git(project_), first);
-  const Strings asked = {folder_.at("git"), "-C", project_, "log", "-1", "--format=%cr%n%s"};
-  EXPECT_EQ(runner_.calls, std::vector<Strings>{asked});
+  ASSERT_THAT(runner_.calls, SizeIs(1));
+  const Strings& asked = runner_.calls.front();
+  EXPECT_THAT(Strings(asked.begin(), asked.begin() + 4),
+              ElementsAre(folder_.at("git"), "-C", project_, "--git-dir=" + project_ + "/.git"));
+  EXPECT_THAT(Strings(asked.end() - 3, asked.end()), ElementsAre("log", "-1", "--format=%cr%n%s"));
 
   lay("project", "other");
   clock_.turn(299);
@@ -135,7 +189,8 @@ TEST_F(GitCacheTest, OutputOfGitIsTakenLineByLine) {
   const std::tuple<std::string, std::string, std::string> cases[] = {
       {"\n 2 days ago\nSubject \n\n", "2 days ago", "Subject"},
       {"2 days ago\n", "2 days ago", ""},
-      {"", "", ""}};
+      {"", "", ""},
+      {"now\n" + std::string(5'000, 's'), "now", std::string(4'096, 's')}};
   for (const auto& [output, ago, subject] : cases) {
     runner_.answer.output = output;
     const Git git = reader_.readGit(project_).value();
@@ -148,9 +203,16 @@ TEST_F(GitCacheTest, TitlesAreNeverAskedForUnlessTheUserWantsThem) {
   ToolPlaces nowhere{ToolCandidates{}};
   GitReader withoutTools(runner_, nowhere, clock_, home_, [] { return true; });
   for (GitReader* reader : {&reader_, &withoutTools}) EXPECT_FALSE(reader->prTitle("acme/shop", "42"));
-  // Two options, and no names.
-  const std::pair<Text, Text> none[] = {
-      {{}, "42"}, {"acme/shop", {}}, {"acme/shop", "--web"}, {"-x/shop", "42"}};
+  // Options, addresses, and no names.
+  const std::pair<Text, Text> none[] = {{{}, "42"},
+                                        {"acme/shop", {}},
+                                        {"acme/shop", "--web"},
+                                        {"-x/shop", "42"},
+                                        {"acme/shop", "https://evil/o/r/pull/1"},
+                                        {"acme/shop", ""},
+                                        {"evil/acme/shop", "42"},
+                                        {"https://evil/o/r", "42"},
+                                        {"../..", "42"}};
   for (const auto& [repo, pr] : none) EXPECT_FALSE(askingReader_.prTitle(repo, pr)) << *(pr ? pr : repo);
   EXPECT_TRUE(runner_.calls.empty());
 }
@@ -158,8 +220,8 @@ TEST_F(GitCacheTest, TitlesAreNeverAskedForUnlessTheUserWantsThem) {
 TEST_F(GitCacheTest, ATitleIsAskedForOncePerRun) {
   runner_.answer.output = " Fix the “cart”\n";
   EXPECT_EQ(askingReader_.prTitle("acme/shop", "42"), "Fix the “cart”");
-  const Strings asked = {folder_.at("gh"), "pr",     "view",  "42",   "--repo",
-                         "acme/shop",      "--json", "title", "--jq", ".title"};
+  const Strings asked = {folder_.at("gh"), "pr",   "view",   "--repo", "acme/shop", "--json",
+                         "title",          "--jq", ".title", "--",     "42"};
   EXPECT_EQ(runner_.calls, std::vector<Strings>{asked});
 
   runner_.answer.output = " \n";
