@@ -18,8 +18,7 @@ TEST(GitFiles, HeadNamesABranchOrACommit) {
       {"ref: refs/remotes/origin/x\n", "ref: re"},
       {"éééééééé", "ééééééé"},
       {"ref: refs/heads/" + std::string(4'097, 'b'), std::string(4'096, 'b')},
-      {"", ""},
-  };
+      {"", ""}};
   for (const auto& [head, branch] : cases) EXPECT_EQ(branchFrom(head), branch) << head;
 }
 
@@ -32,10 +31,10 @@ TEST(GitFiles, AMarkerFilePointsToTheGitDirectory) {
       {"", {}}};
   for (const auto& [marker, directory] : cases)
     EXPECT_EQ(gitDirectoryFrom(marker, "/home/me/work"), directory) << marker;
-  const std::string gitDirectory = "/r/.git/worktrees/w";
-  EXPECT_EQ(commonDirectoryFrom("../..\n", gitDirectory), "/r/.git/");
-  EXPECT_EQ(commonDirectoryFrom("/elsewhere/.git\n", gitDirectory), "/elsewhere/.git");
-  EXPECT_EQ(commonDirectoryFrom(" \n", gitDirectory), gitDirectory);
+  const std::string own = "/r/.git/worktrees/w";
+  for (const auto& [text, common] :
+       {std::pair{"../..\n", "/r/.git/"}, {"/else/.git\n", "/else/.git"}, {" \n", own.c_str()}})
+    EXPECT_EQ(commonDirectoryFrom(text, own), common) << text;
 }
 
 TEST(GitFiles, TheFirstAddressOfOriginIsTaken) {
@@ -60,18 +59,17 @@ TEST(GitFiles, AnAddressNamesTheRepositoryAndItsOwner) {
       {"ssh://git@ssh.github.com:443/owner/na.me.git", "na.me", "owner/na.me"},
       {"git@github.com-work:owner/name.git", "name", "owner/name"},
       {"http://me:pass@github.com:8080/owner/name", "name", "owner/name"},
-      {"github.com:name", "name", std::nullopt},
-      {"https://evil.example/github.com/owner/name", "name", std::nullopt},
-      {"/home/me/github.com/owner/name", "name", std::nullopt},
-      {"https://github.com/../..", "..", std::nullopt},
-      {"https://github.com/o /r r", "r r", std::nullopt},
-      {"https://github.com/owner/na\x1Bme", "na\x1Bme", std::nullopt},
-      {"github.com", "github.com", std::nullopt},
-      {"https://gitlab.com/owner/name.git", "name", std::nullopt},
-      {"host:path/name.git.git", "name.git", std::nullopt},
-      {"https://github.com/owner/.git", "", std::nullopt},
-      {"", "", std::nullopt},
-  };
+      {"github.com:name", "name", {}},
+      {"https://evil.example/github.com/owner/name", "name", {}},
+      {"/home/me/github.com/owner/name", "name", {}},
+      {"https://github.com/../..", "..", {}},
+      {"https://github.com/o /r r", "r r", {}},
+      {"https://github.com/owner/na\x1Bme", "na\x1Bme", {}},
+      {"github.com", "github.com", {}},
+      {"https://gitlab.com/owner/name.git", "name", {}},
+      {"host:path/name.git.git", "name.git", {}},
+      {"https://github.com/owner/.git", "", {}},
+      {"", "", {}}};
   for (const auto& [url, repo, slug] : cases)
     EXPECT_EQ(std::pair(remoteParts(url).repo, remoteParts(url).slug), std::pair(repo, slug)) << url;
   EXPECT_EQ(folderName("/a/b") + folderName("/a/c//") + folderName("/"), "bc");
@@ -85,40 +83,19 @@ TEST(GitFiles, NamesThatTheCodeHostAndGitCanHave) {
   const std::string nul("o/r\0", 4);
   const std::string owner(39, 'o');
   const std::string name(100, 'r');
-  const std::pair<std::string, const char*> cases[] = {
-      {"Ada-1_x/shop.js", "slug branch"},
-      {owner + "/" + name, "slug branch"},
-      {owner + "o/r", "branch"},
-      {"o/" + name + "r", "branch"},
-      {"evil/o/r", "branch"},
-      {"-x/r", ""},
-      {"o/..", ""},
-      {"../..", ""},
-      {"o/", ""},
-      {"/r", ""},
-      {"", ""},
-      {nul, ""},
-      {"o/r?x", ""},
-      {"o /r r", ""},
-      {"o/\x1B", ""},
-      {"https://evil/o/r", ""},
-      {"42", "number branch"},
-      {"042", "branch"},
-      {"999999999999999999", "number branch"},
-      {"1000000000000000000", "branch"},
-      {"-42", ""},
-      {"#42", ""},
-      {"fix/cart-\u00E9", "branch"},
-      {"ada:fix", ""},
-      {"a..b", ""},
-      {"a.lock", ""},
-      {"a/.b", "slug "},
-      {"a@{1}", ""},
-      {"--web", ""},
-      {std::string(4'096, 'b'), "branch"},
-      {std::string(4'097, 'b'), ""},
-  };
-  for (const auto& [text, kinds] : cases) EXPECT_EQ(kindsOf(text), kinds) << text;
+  const std::string longest(4'096, 'b');
+  const std::pair<const char*, Strings> cases[] = {
+      {"slug branch", {"Ada-1_x/shop.js", owner + "/" + name}},
+      {"slug ", {"a/.b"}},
+      {"number branch", {"42", "999999999999999999"}},
+      {"branch",
+       {owner + "o/r", "o/" + name + "r", "evil/o/r", "042", "1000000000000000000", "fix/cart-\u00E9",
+        longest}},
+      {"",
+       {"-x/r", "o/..", "../..", "o/", "/r", "", nul, "o/r?x", "o /r r", "o/\x1B", "https://evil/o/r", "-42",
+        "#42", "ada:fix", "a..b", "a.lock", "a@{1}", "--web", longest + "b"}}};
+  for (const auto& [kinds, texts] : cases)
+    for (const std::string& text : texts) EXPECT_EQ(kindsOf(text), kinds) << text;
 }
 
 // A repository laid by hand, and tools that exist but are never really run.
@@ -165,23 +142,18 @@ TEST_F(GitCacheTest, AnAnswerIsGoodForLessThanFiveMinutes) {
   EXPECT_EQ(runner_.calls.size(), 3U);
 }
 
-TEST_F(GitCacheTest, StaleAnswersAreDroppedWithTheNextOne) {
-  lay("project", "main");
-  reader_.git(project_);
-  clock_.turn(301);
-  reader_.git(home_ + "/other");
-  clock_.turn(-100);  // had it been kept, it would be young again
-  reader_.git(project_);
-  EXPECT_EQ(runner_.calls.size(), 2U);
-}
-
-TEST_F(GitCacheTest, AnAbsentAnswerIsKeptJustAsLong) {
+TEST_F(GitCacheTest, AnAbsentAnswerIsKeptJustAsLongAndStaleOnesGoWithTheNext) {
   EXPECT_EQ(reader_.git(project_), std::nullopt);
   lay("project", "main");
   clock_.turn(299);
   EXPECT_EQ(reader_.git(project_), std::nullopt);
   clock_.turn(1);
   EXPECT_TRUE(reader_.git(project_));
+  clock_.turn(301);
+  reader_.git(home_ + "/other");
+  clock_.turn(-100);  // had it been kept, it would be young again
+  reader_.git(project_);
+  EXPECT_EQ(runner_.calls.size(), 2U);
 }
 
 // Files of which some have no answer, and who was said to be lost.
@@ -202,7 +174,7 @@ struct SlowFiles : Files {
 };
 
 TEST_F(GitCacheTest, AnAnswerThatSomebodyWasLateForIsNotKept) {
-  folder_.write("home/project/.git/HEAD", "ref: refs/heads/main\n");
+  lay("project", "main");
   SlowFiles files;
   GitReader reader(runner_, places_, clock_, files, home_, [] { return true; });
   for (const char* silent : {"/HEAD", "/config", "/commondir"}) {
@@ -221,7 +193,7 @@ TEST_F(GitCacheTest, AnAnswerThatSomebodyWasLateForIsNotKept) {
   EXPECT_EQ(reader.git(project_)->branch, "main");
   EXPECT_EQ(runner_.calls.size(), calls) << "and is not sent there again";
   for (const std::string name : {"a", "b", "c"}) {
-    folder_.write("home/" + name + "/.git/HEAD", "ref: refs/heads/main\n");
+    lay(name, "main");
     EXPECT_EQ(reader.git(home_ + "/" + name)->branch, "main");
   }
   EXPECT_EQ(runner_.calls.size(), calls + 1) << "twice late is late enough for one check";
@@ -265,16 +237,9 @@ TEST_F(GitCacheTest, TitlesAreNeverAskedForUnlessTheUserWantsThem) {
   ToolPlaces nowhere{ToolCandidates{}};
   GitReader withoutTools(runner_, nowhere, clock_, files_, home_, [] { return true; });
   for (GitReader* reader : {&reader_, &withoutTools}) EXPECT_FALSE(reader->prTitle("acme/shop", "42"));
-  // Options, addresses, and no names.
-  const std::pair<Text, Text> none[] = {{{}, "42"},
-                                        {"acme/shop", {}},
-                                        {"acme/shop", "--web"},
-                                        {"-x/shop", "42"},
-                                        {"acme/shop", "https://evil/o/r/pull/1"},
-                                        {"acme/shop", ""},
-                                        {"evil/acme/shop", "42"},
-                                        {"https://evil/o/r", "42"},
-                                        {"../..", "42"}};
+  // Such texts are told from names above.
+  const std::pair<Text, Text> none[] = {
+      {{}, "42"}, {"acme/shop", {}}, {"acme/shop", "--web"}, {"acme/shop", ""}, {"-x/shop", "42"}};
   for (const auto& [repo, pr] : none) EXPECT_FALSE(askingReader_.prTitle(repo, pr)) << *(pr ? pr : repo);
   EXPECT_TRUE(runner_.calls.empty());
 }
